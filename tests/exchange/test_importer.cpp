@@ -596,6 +596,11 @@ TEST(Importer, ImportsAPageByItsLinkAndTellsWhyALinkFailed)
     server.serve("/silent", {{}, {}, true});
     server.serve("/picture", {"HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n", "\x89PNG"});
     server.serve("/plain", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n", "<html><p>Soup.</p></html>"});
+    // Past Qt's own check too, which stops unpacking a page many times its packed size.
+    server.serve("/packed", PageServer::gzipped(creme({}, QByteArray(1024 * 1024, ' '))));
+    server.serve("/to-file", PageServer::redirectTo("file:///etc/hostname"));
+    server.serve("/to-ftp", PageServer::redirectTo("ftp://alice:S3cretPw@127.0.0.1/page"));
+    server.serve("/to-data", PageServer::redirectTo("data:text/html,<p>Soup.</p>"));
     // A link's name and password are for its server: no report line and no recipe holds them.
     const QLatin1String secret("alice:S3cretPw@");
     const auto withSecret = [&](QString link) { return link.insert(link.indexOf(u"//") + 2, secret); };
@@ -624,6 +629,14 @@ TEST(Importer, ImportsAPageByItsLinkAndTellsWhyALinkFailed)
          "The server answered 404 Not Found.", 1},
         {"more than the limit arrives", server.url("/big"), {30s, 64 * 1024}, false, {}, "over the 64 KB", 1},
         {"a Content-Length over the limit", server.url("/huge"), {}, false, {}, "95.4 MB, over the 20 MB", 1},
+        {"packed, over the limit once unpacked", server.url("/packed"), {30s, 64 * 1024}, false, {},
+         "The page is too large once unpacked", 1},
+        {"redirected to file:", server.url("/to-file"), {}, false, {},
+         "The link was redirected to a file: link, which is not followed.", 1},
+        {"redirected to ftp:", server.url("/to-ftp"), {}, false, {},
+         "The link was redirected to a ftp: link, which is not followed.", 1},
+        {"redirected to data:", server.url("/to-data"), {}, false, {},
+         "The link was redirected to a data: link, which is not followed.", 1},
         {"a server that never answers", server.url("/silent"), {500ms}, false, {}, "did not come within 0.5 s", 1},
         {"cancelled while waiting", server.url("/silent"), {}, true, {}, "Cancelled", 0},
         {"connection refused", closed, {}, false, {}, "refused the connection", 1},
