@@ -159,6 +159,10 @@ TEST(CommandLine, ImportsExportsAndSaysHowItWent)
          "http://127.0.0.1:"},
         {{QStringLiteral("import"), server.url("/gone")}, cli::SomeRefused,
          "/gone: The server answered 404 Not Found. Nothing of it was imported.\n0 added, 0 skipped, 0 refused; 1 link could not be fetched."},
+        // A link's name and password go to its server only, never into what is printed.
+        {{QStringLiteral("import"), QString(server.url("/gone")).replace(QLatin1String("//"), QLatin1String("//alice:S3cretPw@")),
+          QStringLiteral("ftp://alice:S3cretPw@127.0.0.1/x")},
+         cli::SomeRefused, "ftp://127.0.0.1/x: Only http and https", "S3cretPw"},
     };
     for (const auto &step : steps) {
         QStringList arguments = {QStringLiteral("saporium")};

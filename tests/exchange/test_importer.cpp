@@ -596,6 +596,14 @@ TEST(Importer, ImportsAPageByItsLinkAndTellsWhyALinkFailed)
     server.serve("/silent", {{}, {}, true});
     server.serve("/picture", {"HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n", "\x89PNG"});
     server.serve("/plain", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n", "<html><p>Soup.</p></html>"});
+    // Past Qt's own check too, which stops unpacking a page many times its packed size.
+    server.serve("/packed", PageServer::gzipped(creme({}, QByteArray(1024 * 1024, ' '))));
+    server.serve("/to-file", PageServer::redirectTo("file:///etc/hostname"));
+    server.serve("/to-ftp", PageServer::redirectTo("ftp://alice:S3cretPw@127.0.0.1/page"));
+    server.serve("/to-data", PageServer::redirectTo("data:text/html,<p>Soup.</p>"));
+    // A link's name and password are for its server: no report line and no recipe holds them.
+    const QLatin1String secret("alice:S3cretPw@");
+    const auto withSecret = [&](QString link) { return link.insert(link.indexOf(u"//") + 2, secret); };
     const QString closed = QStringLiteral("http://127.0.0.1:%1/page").arg(PageServer::closedPort());
     const QString creme = QString::fromUtf8("Cr\xC3\xA8me Soup \xE2\x82\xAC");
     using namespace std::chrono_literals;
@@ -610,19 +618,32 @@ TEST(Importer, ImportsAPageByItsLinkAndTellsWhyALinkFailed)
         int unreadable;
     } cases[] = {
         {"a page", server.url("/page"), {}, false, creme, "", 0},
+        {"a page by a link with a password", withSecret(server.url("/page")), {}, false, creme, "", 0},
         {"JSON-LD served as JSON", QStringLiteral("HTTP") + server.url("/recipe.json").mid(4), {}, false, QStringLiteral("Pea Soup"), "", 0},
         {"windows-1252 declared by the server", server.url("/header-1252"), {}, false, creme, "", 0},
         {"windows-1252 declared in the page", server.url("/meta-1252"), {}, false, creme, "", 0},
         {"two redirects", server.url("/r1"), {}, false, creme, "", 0},
         {"six redirects", server.url("/loop0"), {}, false, {}, "redirected more than 5 times", 1},
         {"not there", server.url("/gone"), {}, false, {}, "The server answered 404 Not Found.", 1},
+        {"not there, by a link with a password", withSecret(server.url("/gone")), {}, false, {},
+         "The server answered 404 Not Found.", 1},
         {"more than the limit arrives", server.url("/big"), {30s, 64 * 1024}, false, {}, "over the 64 KB", 1},
         {"a Content-Length over the limit", server.url("/huge"), {}, false, {}, "95.4 MB, over the 20 MB", 1},
+        {"packed, over the limit once unpacked", server.url("/packed"), {30s, 64 * 1024}, false, {},
+         "The page is too large once unpacked", 1},
+        {"redirected to file:", server.url("/to-file"), {}, false, {},
+         "The link was redirected to a file: link, which is not followed.", 1},
+        {"redirected to ftp:", server.url("/to-ftp"), {}, false, {},
+         "The link was redirected to a ftp: link, which is not followed.", 1},
+        {"redirected to data:", server.url("/to-data"), {}, false, {},
+         "The link was redirected to a data: link, which is not followed.", 1},
         {"a server that never answers", server.url("/silent"), {500ms}, false, {}, "did not come within 0.5 s", 1},
         {"cancelled while waiting", server.url("/silent"), {}, true, {}, "Cancelled", 0},
         {"connection refused", closed, {}, false, {}, "refused the connection", 1},
         {"not a web page", server.url("/picture"), {}, false, {}, "not a web page: the server calls it image/png", 1},
         {"another scheme", QStringLiteral("ftp://127.0.0.1/page"), {}, false, {}, "Only http and https", 1},
+        {"another scheme with a password", QStringLiteral("ftp://alice:S3cretPw@127.0.0.1/page"), {}, false, {},
+         "Only http and https", 1},
         {"a file link", QStringLiteral("file:///etc/hostname"), {}, false, {}, "Only http and https", 1},
         {"no recipe on the page", server.url("/plain"), {}, false, {}, "The page holds no recipe this program can read.", 0},
     };
@@ -641,6 +662,7 @@ TEST(Importer, ImportsAPageByItsLinkAndTellsWhyALinkFailed)
             EXPECT_TRUE(report.countsLine().endsWith(QLatin1String("; 1 link could not be fetched.")));
         }
         EXPECT_EQ(report.cancelled, c.cancel);
+        EXPECT_FALSE(report.text().contains(QLatin1String("S3cretPw"))) << report.text().toStdString();
         if (!c.name.isEmpty()) {
             EXPECT_EQ(report.added, 1) << report.text().toStdString();
             EXPECT_TRUE(collection.recipe(QStringLiteral("Soups"), c.name).has_value()) << report.text().toStdString();
@@ -648,27 +670,37 @@ TEST(Importer, ImportsAPageByItsLinkAndTellsWhyALinkFailed)
         } else {
             EXPECT_EQ(report.added, 0);
             ASSERT_FALSE(report.lines.isEmpty());
-            EXPECT_TRUE(report.lines.front().startsWith(c.link + QLatin1String(": ")));
+            EXPECT_TRUE(report.lines.front().startsWith(QString(c.link).remove(secret) + QLatin1String(": ")))
+                << report.lines.front().toStdString();
             EXPECT_TRUE(report.lines.front().contains(QLatin1String(c.lineHas))) << report.lines.front().toStdString();
             EXPECT_TRUE(collection.categories().isEmpty() || allRows(collection).empty());
         }
     }
 
     // A fetched page and the same bytes saved to a file give the same rows; the fetched one ends
-    // its instructions with the link when the recipe names no source of its own.
-    QByteArray withUrl = utf8Page;
-    withUrl.replace("\"recipeCategory\"", "\"url\": \"https://recipes.example/creme\", \"recipeCategory\"");
-    server.serve("/with-url", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n", withUrl});
+    // its instructions with the link when the recipe names no source of its own. Neither keeps a
+    // name and password, the fetched link's or the recipe's own.
+    const auto withUrl = [&](const QByteArray &url) {
+        return QByteArray(utf8Page).replace("\"recipeCategory\"", QByteArray("\"url\": \"" + url + "\", \"recipeCategory\""));
+    };
+    const QByteArray plainUrl = "https://recipes.example/creme";
+    const QByteArray secretUrl = "https://alice:S3cretPw@recipes.example/creme";
+    server.serve("/with-url", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n", withUrl(plainUrl)});
+    server.serve("/with-secret-url", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n", withUrl(secretUrl)});
     const struct {
-        const char *path;
+        const char *what;
+        QString link;
         QByteArray page;
         QString fromLinkOnly;  // what only the fetched page's instructions end with
     } pages[] = {
-        {"/page", utf8Page, QStringLiteral("\r\nSource: ") + server.url("/page")},
-        {"/with-url", withUrl, {}},
+        {"/page", server.url("/page"), utf8Page, QStringLiteral("\r\nSource: ") + server.url("/page")},
+        {"/with-url", server.url("/with-url"), withUrl(plainUrl), {}},
+        {"/page by a link with a password", withSecret(server.url("/page")), utf8Page,
+         QStringLiteral("\r\nSource: ") + server.url("/page")},
+        {"/with-secret-url", server.url("/with-secret-url"), withUrl(secretUrl), {}},
     };
     for (const auto &p : pages) {
-        SCOPED_TRACE(p.path);
+        SCOPED_TRACE(p.what);
         testsupport::TempDb fetched, saved;
         fetched.create();
         saved.create();
@@ -676,7 +708,7 @@ TEST(Importer, ImportsAPageByItsLinkAndTellsWhyALinkFailed)
         writeFile(folder.filePath(QStringLiteral("page.html")), p.page);
         Collection fromLink(fetched.filePath(), testsupport::kPassword);
         Collection fromFile(saved.filePath(), testsupport::kPassword);
-        Importer(fromLink, {}).run({server.url(p.path)});
+        Importer(fromLink, {}).run({p.link});
         Importer(fromFile, {}).run({folder.filePath(QStringLiteral("page.html"))});
         const std::vector<std::string> linkRows = allRows(fromLink), fileRows = allRows(fromFile);
         ASSERT_EQ(linkRows.size(), 1u);
@@ -686,6 +718,8 @@ TEST(Importer, ImportsAPageByItsLinkAndTellsWhyALinkFailed)
         expected.insert(expected.size() - (expected.ends_with(' ') ? 1 : 0), p.fromLinkOnly.toStdString());
         EXPECT_EQ(linkRows.front(), expected);
         EXPECT_NE(linkRows.front().find("\r\nSource: http"), std::string::npos);
+        EXPECT_EQ(linkRows.front().find("S3cretPw"), std::string::npos) << linkRows.front();
+        EXPECT_EQ(fileRows.front().find("S3cretPw"), std::string::npos) << fileRows.front();
     }
 }
 
